@@ -1,0 +1,126 @@
+#include "vlog.h"
+
+#include <cstdio>
+
+// Two passes, each moving text from the unread remainder into the output.
+//
+// Pass 1, credentials after "//" (user name kept, password masked, host kept):
+//   "smb://user:secret@host:445/share" -> "smb://user:xxxxxx@host:445/share"
+//   "smb://user:!ENC!c2VjcmV0!ENC!@host" -> "smb://user:xxxxxx@host"
+//   "smb://host/share"                   -> unchanged (no "@")
+// The ":" and "@" are looked for over the whole remainder, not only up to the
+// next "//", which is how the agent has always masked these lines.
+//
+// Pass 2, "password=" values up to the next blank , \ . : " LF or CR:
+//   "password=secret, next" -> "password=xxxxxx, next"
+//   "password=secret\n"     -> "password=xxxxxx\n"
+
+namespace {
+
+constexpr const char* kMask = "xxxxxx";
+constexpr const char* kMaskedCredential = ":xxxxxx@";
+
+// First occurrence of a needle at or after a position that only grows, so a
+// line with thousands of "//" costs one scan per needle instead of one per
+// "//".
+class ForwardFinder final
+{
+public:
+    ForwardFinder(const std::string& text, std::string needle) : m_text(text), m_needle(std::move(needle)) {}
+
+    size_t from(size_t position)
+    {
+        if (!m_searched || (m_found != std::string::npos && m_found < position)) {
+            m_found = m_text.find(m_needle, position);
+            m_searched = true;
+        }
+        return m_found;
+    }
+
+private:
+    const std::string& m_text;
+    std::string m_needle;
+    size_t m_found = std::string::npos;
+    bool m_searched = false;
+};
+
+std::string ScrubUrlCredentials(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    ForwardFinder slashes(text, "//");
+    ForwardFinder encodedStart(text, ":!ENC!");
+    ForwardFinder encodedEnd(text, "!ENC!@");
+    ForwardFinder at(text, "@");
+    ForwardFinder colon(text, ":");
+
+    size_t r = 0;
+    while (text.size() - r >= 2) {
+        const size_t s = slashes.from(r);
+        if (s == std::string::npos) {
+            break;
+        }
+        out.append(text, r, s + 2 - r);
+        r = s + 2;
+
+        const size_t next = slashes.from(r);
+        const size_t e = encodedStart.from(r);
+        if (e != std::string::npos && (next == std::string::npos || e < next)) {
+            const size_t f = encodedEnd.from(e + 6);
+            if (f == std::string::npos) {
+                std::printf("%s:%s:%d Found begin encrypted text with no end\n", "scrub.cpp", "ScrubSMBPasswords",
+                            __LINE__);
+                continue;
+            }
+            out.append(text, r, e - r);
+            out += kMaskedCredential;
+            r = f + 6;
+            continue;
+        }
+
+        const size_t a = at.from(r);
+        const size_t c = colon.from(r);
+        if (a == std::string::npos) {
+            continue;
+        }
+        if (c != std::string::npos && c < a) {
+            out.append(text, r, c - r);
+            out += kMaskedCredential;
+        } else {
+            out.append(text, r, a + 1 - r);
+        }
+        r = a + 1;
+    }
+    out.append(text, r, std::string::npos);
+    return out;
+}
+
+std::string ScrubPasswordValues(const std::string& text)
+{
+    static const std::string kKey = "password=";
+    static const char kSeparators[] = " ,\\.:\"\n\r";
+
+    std::string out;
+    out.reserve(text.size());
+    size_t r = 0;
+    while (text.size() - r >= kKey.size()) {
+        const size_t key = text.find(kKey, r);
+        if (key == std::string::npos) {
+            break;
+        }
+        out.append(text, r, key + kKey.size() - r);
+        r = key + kKey.size();
+        const size_t end = text.find_first_of(kSeparators, r);
+        r = end == std::string::npos ? text.size() : end;
+        out += kMask;
+    }
+    out.append(text, r, std::string::npos);
+    return out;
+}
+
+} // namespace
+
+std::string ScrubSMBPasswords(std::string text)
+{
+    return ScrubPasswordValues(ScrubUrlCredentials(text));
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <pthread.h>
+#include <string>
+
+// The agent's shared log.
+//
+// One line per message:
+//   [2018-06-18.14:02:07][VUserAlert:-[VuaAPI setupConfig]] message
+// The tag between the second pair of brackets is "<name>:<function>" cut or
+// padded with blanks to exactly 32 characters, so the text before the
+// message is always 56 characters. Credentials are masked before a line
+// leaves the module (ScrubSMBPasswords).
+//
+// Rotation by size: before a line is appended, a live file larger than
+// LOG_MAX_SIZE is rolled over. With the default LOG_MAX_FILES of 5:
+//   VAgent4.log -> deleted
+//   VAgent3.log -> VAgent4.log
+//   VAgent2.log -> VAgent3.log
+//   VAgent1.log -> VAgent2.log
+//   VAgent.log  -> VAgent1.log      (the next line creates a new VAgent.log)
+// Numbered names are "<stem><n>.log", the stem being the path up to its
+// first "."; "/a/b.d/VAgent.log" rolls to "/a/b1.log".
+
+inline constexpr int LOG_FILE = 0x01;
+inline constexpr int LOG_CONSOLE = 0x02;
+inline constexpr int LOG_DEBUG = 0x04;
+inline constexpr int LOG_DETAIL = 0x10;
+inline constexpr int LOG_EVENTS = 0x20;
+inline constexpr int LOG_PAYLOAD = 0x40;
+inline constexpr uint32_t LOG_CATEGORIES = 0x70;
+inline constexpr uint32_t LOG_NO_CONSOLE = 0x200;
+
+inline constexpr const char* kLogFileName = "VAgent.log";
+
+// Read at every rollover; tests and tools may change them.
+extern int32_t LOG_MAX_SIZE;
+extern int32_t LOG_MAX_FILES;
+
+struct LogStruct
+{
+    char name[1024];
+    char path[1024];
+    bool debug;
+    uint32_t debugFlags;
+    bool ready;
+    pthread_mutex_t* lock;
+};
+
+void LogInitEx(LogStruct* log, const char* path, const char* name, bool debug, uint32_t debugFlags);
+
+void LogMsgEx(LogStruct* log, int flags, uint32_t reserved, const char* function, const char* format, ...)
+    __attribute__((format(printf, 5, 6)));
+
+void LogFileRollover(LogStruct* log, bool force);
+void LogMsgWrite(LogStruct* log, const std::string& line);
+
+// Masks credentials in a log line (details in scrub.cpp):
+//   "smb://user:secret@host/share" -> "smb://user:xxxxxx@host/share"
+//   "password=secret, next"        -> "password=xxxxxx, next"
+std::string ScrubSMBPasswords(std::string text);
+
+// Process-local mutex around one line's file write. The name is not used.
+pthread_mutex_t* CreateLock(const char* name);
+bool AcquireLock(pthread_mutex_t* lock);
+bool ReleaseLock(pthread_mutex_t* lock);
+// Frees a lock from CreateLock; for the handle's owner when it goes away.
+void DestroyLock(pthread_mutex_t* lock);

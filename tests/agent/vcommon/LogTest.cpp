@@ -1,0 +1,229 @@
+#include "CapturedStdout.h"
+#include "FileHelpers.h"
+#include "TempAgentRoot.h"
+#include "vlog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <regex>
+
+namespace {
+
+class LogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { std::memset(&log, 0, sizeof log); }
+    void TearDown() override
+    {
+        DestroyLock(log.lock);
+        LOG_MAX_SIZE = 4194304;
+        LOG_MAX_FILES = 5;
+    }
+
+    std::string logPath() const { return root.userDir() + "VAgent.log"; }
+    std::string fileText() const { return PathExists(logPath()) ? ReadFile(logPath()) : std::string(); }
+
+    TempAgentRoot root;
+    LogStruct log;
+};
+
+const std::regex kStamp(R"(\[\d{4}-\d{2}-\d{2}\.\d{2}:\d{2}:\d{2}\])");
+
+} // namespace
+
+TEST_F(LogTest, LineHasTimeStampAndA32CharacterTag)
+{
+    LogInitEx(&log, nullptr, "VUserAlert", true, 0);
+    EXPECT_EQ(std::string(log.path), logPath());
+    EXPECT_TRUE(log.ready);
+    LogMsgEx(&log, LOG_FILE, 0, "-[VuaAPI setupConfig]", "value %d of %s", 7, "seven");
+
+    const std::string line = fileText();
+    ASSERT_EQ(line.size(), 56u + std::strlen("value 7 of seven\n"));
+    EXPECT_TRUE(std::regex_match(line.substr(0, 21), kStamp)) << line;
+    EXPECT_EQ(line.substr(21), "[VUserAlert:-[VuaAPI setupConfig]] value 7 of seven\n");
+}
+
+TEST_F(LogTest, TagIsPaddedOrCutAndHasNoColonForAnEmptyName)
+{
+    LogInitEx(&log, nullptr, "VUserAlert", true, 0);
+    LogMsgEx(&log, LOG_FILE, 0, "f", "short");
+    LogMsgEx(&log, LOG_FILE, 0, "-[VuaAPI setupLogging:] and more", "long");
+    LogInitEx(&log, nullptr, "", true, 0);
+    LogMsgEx(&log, LOG_FILE, 0, "Load", "unnamed");
+
+    const std::string text = fileText();
+    EXPECT_NE(text.find("][VUserAlert:f                    ] short\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("][VUserAlert:-[VuaAPI setupLogging] long\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("][Load                            ] unnamed\n"), std::string::npos) << text;
+}
+
+TEST_F(LogTest, DebugFilterAndDestinations)
+{
+    CapturedStdout out;
+
+    LogInitEx(&log, nullptr, "T", false, 0x20);
+    LogMsgEx(&log, 0x21, 0, "f", "events-category");
+    LogMsgEx(&log, 0x11, 0, "f", "detail-category");
+    LogMsgEx(&log, LOG_DEBUG | LOG_FILE, 0, "f", "debug-while-off");
+    LogMsgEx(&log, LOG_DEBUG, 0, "f", "debug-no-destination");
+    LogMsgEx(&log, LOG_DETAIL, 0, "f", "detail-no-destination");
+
+    LogInitEx(&log, nullptr, "T", true, 0x70);
+    LogMsgEx(&log, LOG_DEBUG | LOG_FILE, 0, "f", "debug-while-on");
+    LogMsgEx(&log, LOG_DEBUG, 0, "f", "debug-only");
+    LogMsgEx(&log, LOG_DETAIL, 0, "f", "detail-only");
+    LogMsgEx(&log, LOG_FILE | LOG_CONSOLE, 0, "f", "both");
+
+    LogInitEx(&log, nullptr, "T", true, LOG_NO_CONSOLE);
+    LogMsgEx(&log, LOG_FILE | LOG_CONSOLE, 0, "f", "no-console");
+
+    const std::string console = out.release();
+    const std::string file = fileText();
+    EXPECT_NE(file.find("events-category"), std::string::npos);
+    EXPECT_EQ(file.find("detail-category"), std::string::npos);
+    EXPECT_EQ(file.find("debug-while-off"), std::string::npos);
+    EXPECT_NE(file.find("debug-while-on"), std::string::npos);
+    EXPECT_NE(file.find("both"), std::string::npos);
+    EXPECT_NE(file.find("no-console"), std::string::npos);
+    for (const char* nowhere : {"debug-no-destination", "detail-no-destination", "debug-only", "detail-only"}) {
+        EXPECT_EQ(file.find(nowhere), std::string::npos) << nowhere;
+        EXPECT_EQ(console.find(nowhere), std::string::npos) << nowhere;
+    }
+    EXPECT_NE(console.find("][T:f                             ] both\n"), std::string::npos) << console;
+    EXPECT_EQ(console.find("no-console"), std::string::npos);
+    EXPECT_EQ(console.find("events-category"), std::string::npos);
+}
+
+TEST_F(LogTest, LinesAreScrubbedAndCutAt2047Characters)
+{
+    LogInitEx(&log, nullptr, "T", true, 0);
+    LogMsgEx(&log, LOG_FILE, 0, "f", "mapping smb://admin:Secret1@srv/share password=Secret2,x");
+    LogMsgEx(&log, LOG_FILE, 0, "f", "%s", std::string(5000, 'z').c_str());
+
+    const std::string file = fileText();
+    EXPECT_EQ(file.find("Secret"), std::string::npos) << file;
+    EXPECT_NE(file.find("smb://admin:xxxxxx@srv/share password=xxxxxx,x\n"), std::string::npos);
+    EXPECT_NE(file.find("] " + std::string(2047, 'z') + "\n"), std::string::npos);
+    EXPECT_EQ(file.find(std::string(2048, 'z')), std::string::npos);
+}
+
+TEST_F(LogTest, NullHandleDoesNothingAndAFreshHandleInitialisesItself)
+{
+    const std::string printed = StdoutOf([] {
+        LogInitEx(nullptr, nullptr, "x", true, 0);
+        LogMsgEx(nullptr, LOG_FILE | LOG_CONSOLE, 0, "f", "nothing");
+    });
+    EXPECT_EQ(printed, "");
+
+    LogMsgEx(&log, LOG_FILE, 0, "f", "first");
+    EXPECT_TRUE(log.ready);
+    EXPECT_NE(fileText().find("][(unknown):f"), std::string::npos);
+}
+
+TEST_F(LogTest, ReinitialisingAnUnlockedHandleKeepsItsLock)
+{
+    LogInitEx(&log, nullptr, "T", true, 0);
+    pthread_mutex_t* first = log.lock;
+    ASSERT_NE(first, nullptr);
+    LogInitEx(&log, nullptr, "T", true, 0);
+    EXPECT_EQ(log.lock, first);
+    LogInitEx(&log, nullptr, "T", true, 0x70);
+    EXPECT_EQ(log.lock, first);
+}
+
+TEST_F(LogTest, RelativePathIsPlacedInTheDataDirectory)
+{
+    LogInitEx(&log, "custom.log", "T", true, 0);
+    EXPECT_EQ(std::string(log.path), root.dataDir() + "custom.log");
+    LogInitEx(&log, "/tmp/elsewhere.log", "T", true, 0);
+    EXPECT_EQ(std::string(log.path), "/tmp/elsewhere.log");
+}
+
+TEST_F(LogTest, RolloverKeepsNumberedFilesNewestFirst)
+{
+    LOG_MAX_SIZE = 100;
+    LogInitEx(&log, nullptr, "T", true, 0);
+    // Each line is 56 + 4 bytes; the third line finds 120 bytes and rolls.
+    for (int i = 0; i < 14; ++i) {
+        LogMsgEx(&log, LOG_FILE, 0, "f", "L%02d", i);
+    }
+    EXPECT_EQ(ListDir(root.userDir()),
+              (std::vector<std::string>{"VAgent.log", "VAgent1.log", "VAgent2.log", "VAgent3.log", "VAgent4.log"}));
+    // 14 lines, two per file: live holds 12-13, 1 holds 10-11, ... 4 holds 4-5; 0-3 are gone.
+    EXPECT_NE(ReadFile(logPath()).find("L12"), std::string::npos);
+    EXPECT_NE(ReadFile(root.userDir() + "VAgent1.log").find("L10"), std::string::npos);
+    EXPECT_NE(ReadFile(root.userDir() + "VAgent4.log").find("L04"), std::string::npos);
+    EXPECT_EQ(ReadFile(root.userDir() + "VAgent4.log").find("L03"), std::string::npos);
+}
+
+TEST_F(LogTest, RolloverWithOneFileDeletesTheFullLog)
+{
+    LOG_MAX_SIZE = 100;
+    LOG_MAX_FILES = 1;
+    LogInitEx(&log, nullptr, "T", true, 0);
+    for (int i = 0; i < 3; ++i) {
+        LogMsgEx(&log, LOG_FILE, 0, "f", "L%02d", i);
+    }
+    EXPECT_EQ(ListDir(root.userDir()), std::vector<std::string>{"VAgent.log"});
+    EXPECT_EQ(fileText().find("L00"), std::string::npos);
+    EXPECT_NE(fileText().find("L02"), std::string::npos);
+}
+
+TEST_F(LogTest, ForcedRolloverAndAStemEndingAtADirectoryDot)
+{
+    const std::string dir = root.root() + "/logs.d/";
+    MakeDirs(dir);
+    LogInitEx(&log, (dir + "agent.log").c_str(), "T", true, 0);
+    LogMsgEx(&log, LOG_FILE, 0, "f", "one");
+    LogFileRollover(&log, true);
+    EXPECT_TRUE(PathExists(root.root() + "/logs1.log"));
+    EXPECT_FALSE(PathExists(dir + "agent.log"));
+}
+
+TEST_F(LogTest, FailuresAreReportedOnStandardOutputAndTheCallerGoesOn)
+{
+    // A directory where the log file should be: the line is lost, reported.
+    MakeDirs(logPath());
+    const std::string directory = StdoutOf([&] {
+        LogInitEx(&log, nullptr, "T", true, 0);
+        LogMsgEx(&log, LOG_FILE, 0, "f", "lost");
+    });
+    EXPECT_EQ(directory, "Error writing to log file: " + logPath() + " (21) Is a directory\n");
+
+    // A path below a plain file: its size cannot be taken.
+    WriteFile(root.root() + "/plain", "x");
+    const std::string notDirectory = StdoutOf([&] {
+        LogInitEx(&log, (root.root() + "/plain/VAgent.log").c_str(), "T", true, 0);
+        LogFileRollover(&log, true);
+    });
+    EXPECT_EQ(notDirectory, "Error getting file size: (20) " + root.root() + "/plain/VAgent.log\n");
+
+    // A missing file is no error.
+    const std::string missing = StdoutOf([&] {
+        LogInitEx(&log, (root.root() + "/missing.log").c_str(), "T", true, 0);
+        LogFileRollover(&log, true);
+    });
+    EXPECT_EQ(missing, "");
+
+    // An unlocked write without a lock is refused with its message.
+    LogStruct bare;
+    std::memset(&bare, 0, sizeof bare);
+    std::snprintf(bare.path, sizeof bare.path, "%s/bare.log", root.root().c_str());
+    const std::string refused = StdoutOf([&] { LogMsgWrite(&bare, "line\n"); });
+    EXPECT_EQ(refused,
+              "Error acquiring lock to access log file: " + root.root() + "/bare.log to log message line\n\n");
+    EXPECT_FALSE(PathExists(root.root() + "/bare.log"));
+}
+
+TEST(Lock, NullLocksAreRefused)
+{
+    EXPECT_FALSE(AcquireLock(nullptr));
+    EXPECT_FALSE(ReleaseLock(nullptr));
+    pthread_mutex_t* lock = CreateLock("VAgentLogLock");
+    ASSERT_NE(lock, nullptr);
+    EXPECT_TRUE(AcquireLock(lock));
+    EXPECT_TRUE(ReleaseLock(lock));
+    DestroyLock(lock);
+}

@@ -1,0 +1,66 @@
+#include "CapturedStdout.h"
+#include "vlog.h"
+
+#include <gtest/gtest.h>
+
+TEST(Scrub, MasksThePasswordOfAnSmbUrlAndKeepsUserHostAndPort)
+{
+    EXPECT_EQ(ScrubSMBPasswords("mount smb://admin:S3cret@fileserver:445/share now\n"),
+              "mount smb://admin:xxxxxx@fileserver:445/share now\n");
+    EXPECT_EQ(ScrubSMBPasswords("smb://fileserver/share"), "smb://fileserver/share");
+    EXPECT_EQ(ScrubSMBPasswords("smb://user@fileserver:445/share"), "smb://user@fileserver:445/share");
+    EXPECT_EQ(ScrubSMBPasswords("a smb://u:p@h and smb://v:q@i"), "a smb://u:xxxxxx@h and smb://v:xxxxxx@i");
+    EXPECT_EQ(ScrubSMBPasswords("/"), "/");
+    EXPECT_EQ(ScrubSMBPasswords(""), "");
+}
+
+TEST(Scrub, ColonAndAtAreLookedForBeyondTheNextDoubleSlash)
+{
+    // The agent's masking has always searched the whole remainder: a plain URL
+    // followed by another one with credentials loses the text in between.
+    EXPECT_EQ(ScrubSMBPasswords("smb://host/a http://u:p@x"), "smb://host/a http:xxxxxx@x");
+}
+
+TEST(Scrub, MasksAnEncodedCredentialBetweenTags)
+{
+    EXPECT_EQ(ScrubSMBPasswords("smb://user:!ENC!c2VjcmV0!ENC!@host/share"), "smb://user:xxxxxx@host/share");
+}
+
+TEST(Scrub, AnEncodedCredentialWithoutEndTagIsReportedAndLeftAlone)
+{
+    std::string scrubbed;
+    const std::string printed = StdoutOf([&] { scrubbed = ScrubSMBPasswords("smb://user:!ENC!c2VjcmV0@host"); });
+    EXPECT_EQ(scrubbed, "smb://user:!ENC!c2VjcmV0@host");
+    EXPECT_NE(printed.find("scrub.cpp:ScrubSMBPasswords:"), std::string::npos) << printed;
+    EXPECT_NE(printed.find(" Found begin encrypted text with no end\n"), std::string::npos);
+}
+
+TEST(Scrub, MasksPasswordValuesUpToTheirSeparator)
+{
+    EXPECT_EQ(ScrubSMBPasswords("user=bob,password=hunter2,mode=x"), "user=bob,password=xxxxxx,mode=x");
+    EXPECT_EQ(ScrubSMBPasswords("password=hunter2\n"), "password=xxxxxx\n");
+    EXPECT_EQ(ScrubSMBPasswords("password=hunter2"), "password=xxxxxx");
+    EXPECT_EQ(ScrubSMBPasswords("password=a password=b"), "password=xxxxxx password=xxxxxx");
+    EXPECT_EQ(ScrubSMBPasswords("Password=Visible"), "Password=Visible");   // the key is case-sensitive
+    EXPECT_EQ(ScrubSMBPasswords("password="), "password=xxxxxx");
+}
+
+TEST(Scrub, IsIdempotentAndLinearOnHostileLines)
+{
+    const std::string once = ScrubSMBPasswords("smb://u:p@h password=s, x");
+    EXPECT_EQ(ScrubSMBPasswords(once), once);
+
+    // Thousands of separators must neither hang nor lose text.
+    std::string hostile;
+    for (int i = 0; i < 20000; ++i) {
+        hostile += "//:@";
+    }
+    const std::string scrubbed = ScrubSMBPasswords(hostile);
+    EXPECT_FALSE(scrubbed.empty());
+    EXPECT_EQ(ScrubSMBPasswords(std::string(100000, '/')), std::string(100000, '/'));
+
+    std::string colons = "smb://";
+    colons += std::string(50000, ':');
+    colons += "@host";
+    EXPECT_EQ(ScrubSMBPasswords(colons), "smb://:xxxxxx@host");
+}
