@@ -29,7 +29,8 @@ TEST(Scrub, MasksAnEncodedCredentialBetweenTags)
 TEST(Scrub, AnEncodedCredentialWithoutEndTagIsReportedAndLeftAlone)
 {
     std::string scrubbed;
-    const std::string printed = StdoutOf([&] { scrubbed = ScrubSMBPasswords("smb://user:!ENC!c2VjcmV0@host"); });
+    const std::string printed =
+        StdoutOf([&] { scrubbed = ScrubSMBPasswords("smb://user:!ENC!c2VjcmV0@host"); });
     EXPECT_EQ(scrubbed, "smb://user:!ENC!c2VjcmV0@host");
     EXPECT_NE(printed.find("scrub.cpp:ScrubSMBPasswords:"), std::string::npos) << printed;
     EXPECT_NE(printed.find(" Found begin encrypted text with no end\n"), std::string::npos);
@@ -41,7 +42,7 @@ TEST(Scrub, MasksPasswordValuesUpToTheirSeparator)
     EXPECT_EQ(ScrubSMBPasswords("password=hunter2\n"), "password=xxxxxx\n");
     EXPECT_EQ(ScrubSMBPasswords("password=hunter2"), "password=xxxxxx");
     EXPECT_EQ(ScrubSMBPasswords("password=a password=b"), "password=xxxxxx password=xxxxxx");
-    EXPECT_EQ(ScrubSMBPasswords("Password=Visible"), "Password=Visible");   // the key is case-sensitive
+    EXPECT_EQ(ScrubSMBPasswords("Password=Visible"), "Password=Visible"); // the key is case-sensitive
     EXPECT_EQ(ScrubSMBPasswords("password="), "password=xxxxxx");
 }
 
