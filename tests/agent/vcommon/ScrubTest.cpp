@@ -26,6 +26,14 @@ TEST(Scrub, MasksAnEncodedCredentialBetweenTags)
     EXPECT_EQ(ScrubSMBPasswords("smb://user:!ENC!c2VjcmV0!ENC!@host/share"), "smb://user:xxxxxx@host/share");
 }
 
+TEST(Scrub, TextBetweenTheUserNameAndAnEncodedCredentialIsMaskedToo)
+{
+    // Found by fuzzing: keeping everything before ":!ENC!" leaked "pw" here.
+    EXPECT_EQ(ScrubSMBPasswords("smb://u:pw:!ENC!YWJj!ENC!@h/s"), "smb://u:xxxxxx@h/s");
+    const std::string found = "smb://u:!ENC:!ENC!!abc!ENC!@h //a@b:c";
+    EXPECT_EQ(ScrubSMBPasswords(ScrubSMBPasswords(found)), ScrubSMBPasswords(found));
+}
+
 TEST(Scrub, AnEncodedCredentialWithoutEndTagIsReportedAndLeftAlone)
 {
     std::string scrubbed;
