@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <regex>
 #include <unistd.h>
@@ -109,6 +110,26 @@ TEST_F(LogTest, LinesAreScrubbedAndCutAt2047Characters)
     EXPECT_NE(file.find("smb://admin:xxxxxx@srv/share password=xxxxxx,x\n"), std::string::npos);
     EXPECT_NE(file.find("] " + std::string(2047, 'z') + "\n"), std::string::npos);
     EXPECT_EQ(file.find(std::string(2048, 'z')), std::string::npos);
+}
+
+// A credential that straddles the 2047-character cut: its "@" lies past
+// the cut, so masking after the cut would find no credential at all.
+TEST_F(LogTest, CredentialsAreMaskedBeforeTheLineIsCut)
+{
+    LogInitEx(&log, nullptr, "T", true, 0);
+    const std::string head(2030, 'h');
+    LogMsgEx(&log, LOG_FILE, 0, "f", "%s smb://bob:Secret7@server/share", head.c_str());
+    LogMsgEx(&log, LOG_FILE, 0, "f", "%s password=\"Secret8 with blanks\"", head.c_str());
+    // Longer than anything formatted whole: the cut start of a credential
+    // is masked all the same.
+    const std::string huge(1100 * 1024, 'g');
+    LogMsgEx(&log, LOG_FILE, 0, "f", "%s smb://bob:Secret9@server", huge.c_str());
+    LogMsgEx(&log, LOG_FILE, 0, "f", "%.2000s smb://bob:Secret6@server", huge.c_str());
+
+    const std::string file = fileText();
+    EXPECT_EQ(file.find("Secr"), std::string::npos) << file.substr(file.size() - 200);
+    EXPECT_NE(file.find(head + " smb://bob:xxxxxx\n"), std::string::npos);
+    EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 4);
 }
 
 TEST_F(LogTest, NullHandleDoesNothingAndAFreshHandleInitialisesItself)
