@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <strings.h>
 
 // Two passes, each moving text from the unread remainder into the output.
 //
@@ -9,12 +10,15 @@
 //   "smb://user:secret@host:445/share" -> "smb://user:xxxxxx@host:445/share"
 //   "smb://user:!ENC!c2VjcmV0!ENC!@host" -> "smb://user:xxxxxx@host"
 //   "smb://host/share"                   -> unchanged (no "@")
+//   "smb://bob:p@ss@srv/share"           -> "smb://bob:xxxxxx@srv/share"
+//   "smb://user:!ENC!c2Vj x" (no end tag) -> "smb://user:xxxxxx x", reported
 // The ":" and "@" are looked for over the whole remainder, not only up to the
 // next "//", which is how the agent has always masked these lines.
 //
 // Pass 2, "password=" values (the key in any letter case) up to the next
-// blank , \ . : " LF or CR; a quoted value is masked whole, quotes kept,
-// and an unterminated one up to the end of its line:
+// blank , \ " LF or CR (not "." or ":", which passwords hold); a quoted
+// value is masked whole, quotes kept, and an unterminated one up to the end
+// of its line:
 //   "password=secret, next"    -> "password=xxxxxx, next"
 //   "password=secret\n"        -> "password=xxxxxx\n"
 //   "PassWord=\"Se cr,et\" next" -> "PassWord=\"xxxxxx\" next"
@@ -49,6 +53,14 @@ private:
     bool m_searched = false;
 };
 
+// A password may hold "@": the host follows the last one before the path.
+//   "smb://bob:p@ss@srv/share" -> the "@" before "srv"
+size_t LastAtOfAuthority(const std::string& text, size_t firstAt)
+{
+    const size_t end = text.find_first_of("/ \t\r\n", firstAt);
+    return text.rfind('@', end == std::string::npos ? std::string::npos : end - 1);
+}
+
 std::string ScrubUrlCredentials(const std::string& text)
 {
     std::string out;
@@ -72,28 +84,38 @@ std::string ScrubUrlCredentials(const std::string& text)
         const size_t e = encodedStart.from(r);
         if (e != std::string::npos && (next == std::string::npos || e < next)) {
             const size_t f = encodedEnd.from(e + 6);
-            if (f == std::string::npos) {
-                std::printf("%s:%s:%d Found begin encrypted text with no end\n", "scrub.cpp",
-                            "ScrubSMBPasswords", __LINE__);
-                continue;
-            }
             // The user name ends at its first ":": anything after it up to the
             // tag belongs to the credential and is masked with it, so
             // "u:pw:!ENC!x!ENC!@h" does not leak "pw" (and masking twice
             // changes nothing).
             const size_t userEnd = std::min(e, colon.from(r));
-            out.append(text, r, userEnd - r);
-            out += kMaskedCredential;
-            r = f + 6;
-            continue;
+            if (f != std::string::npos) {
+                out.append(text, r, userEnd - r);
+                out += kMaskedCredential;
+                r = f + 6;
+                continue;
+            }
+            std::printf("%s:%s:%d Found begin encrypted text with no end\n", "scrub.cpp", "ScrubSMBPasswords",
+                        __LINE__);
+            if (at.from(r) == std::string::npos) {
+                // No end tag and no host: the rest of the word is the
+                // credential. "smb://u:!ENC!c2Vj x" -> "smb://u:xxxxxx x"
+                const size_t end = text.find_first_of(" \t\r\n", e);
+                out.append(text, r, userEnd - r);
+                out += ":xxxxxx";
+                r = end == std::string::npos ? text.size() : end;
+                continue;
+            }
+            // With an "@" the plain rule below masks up to it.
         }
 
-        const size_t a = at.from(r);
+        size_t a = at.from(r);
         const size_t c = colon.from(r);
         if (a == std::string::npos) {
             continue;
         }
         if (c != std::string::npos && c < a) {
+            a = LastAtOfAuthority(text, a);
             out.append(text, r, c - r);
             out += kMaskedCredential;
         } else {
@@ -105,22 +127,23 @@ std::string ScrubUrlCredentials(const std::string& text)
     return out;
 }
 
-std::string LowerAscii(const std::string& text)
+// First "password=" at or after `from`, in any letter case. A NUL in the
+// text ends a comparison early, which only means no match there.
+size_t FindKey(const std::string& text, const char* key, size_t keyLength, size_t from)
 {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
+    for (size_t at = from; at + keyLength <= text.size(); ++at) {
+        if ((text[at] | 0x20) == key[0] && strncasecmp(text.data() + at, key, keyLength) == 0) {
+            return at;
         }
     }
-    return lower;
+    return std::string::npos;
 }
 
 // End of the value that starts at `begin`; `quote` receives its opening
 // quote, or 0 for a bare value.
 size_t ValueEnd(const std::string& text, size_t begin, char* quote)
 {
-    static const char kSeparators[] = " ,\\.:\"\n\r";
+    static const char kSeparators[] = " ,\\\"\n\r";
     *quote = begin < text.size() && (text[begin] == '"' || text[begin] == '\'') ? text[begin] : 0;
     if (*quote == 0) {
         const size_t end = text.find_first_of(kSeparators, begin);
@@ -136,19 +159,19 @@ size_t ValueEnd(const std::string& text, size_t begin, char* quote)
 
 std::string ScrubPasswordValues(const std::string& text)
 {
-    static const std::string kKey = "password=";
-    const std::string lower = LowerAscii(text);
+    static constexpr char kKey[] = "password=";
+    constexpr size_t kKeyLength = sizeof kKey - 1;
 
     std::string out;
     out.reserve(text.size());
     size_t r = 0;
-    while (text.size() - r >= kKey.size()) {
-        const size_t key = lower.find(kKey, r);
+    while (text.size() - r >= kKeyLength) {
+        const size_t key = FindKey(text, kKey, kKeyLength, r);
         if (key == std::string::npos) {
             break;
         }
-        out.append(text, r, key + kKey.size() - r);
-        r = key + kKey.size();
+        out.append(text, r, key + kKeyLength - r);
+        r = key + kKeyLength;
         char quote = 0;
         const size_t end = ValueEnd(text, r, &quote);
         if (quote != 0) {

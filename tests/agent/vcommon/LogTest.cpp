@@ -129,11 +129,14 @@ TEST_F(LogTest, CredentialsAreMaskedBeforeTheLineIsCut)
     const std::string huge(1100 * 1024, 'g');
     LogMsgEx(&log, LOG_FILE, 0, "f", "%s smb://bob:Secret9@server", huge.c_str());
     LogMsgEx(&log, LOG_FILE, 0, "f", "%.2000s smb://bob:Secret6@server", huge.c_str());
+    // One credential early in the line, its "@" past everything formatted,
+    // and another "//" after it before the cut.
+    LogMsgEx(&log, LOG_FILE, 0, "f", "smb://bob:Secret5 //other %s @host", huge.c_str());
 
     const std::string file = fileText();
     EXPECT_EQ(file.find("Secr"), std::string::npos) << file.substr(file.size() - 200);
     EXPECT_NE(file.find(head + " smb://bob:xxxxxx\n"), std::string::npos);
-    EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 4);
+    EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 5);
 }
 
 namespace {

@@ -44,14 +44,29 @@ TEST(Scrub, RepeatsUntilTheLineIsStable)
     EXPECT_EQ(once.find("c#"), std::string::npos);
 }
 
-TEST(Scrub, AnEncodedCredentialWithoutEndTagIsReportedAndLeftAlone)
+// An encoded credential without its end tag is reported and masked all the
+// same: up to the host's "@" when there is one, else to the end of the word.
+TEST(Scrub, AnEncodedCredentialWithoutEndTagIsReportedAndStillMasked)
 {
     std::string scrubbed;
     const std::string printed =
         StdoutOf([&] { scrubbed = ScrubSMBPasswords("smb://user:!ENC!c2VjcmV0@host"); });
-    EXPECT_EQ(scrubbed, "smb://user:!ENC!c2VjcmV0@host");
+    EXPECT_EQ(scrubbed, "smb://user:xxxxxx@host");
     EXPECT_NE(printed.find("scrub.cpp:ScrubSMBPasswords:"), std::string::npos) << printed;
     EXPECT_NE(printed.find(" Found begin encrypted text with no end\n"), std::string::npos);
+
+    StdoutOf([&] { scrubbed = ScrubSMBPasswords("smb://user:!ENC!c2VjcmV0 next"); });
+    EXPECT_EQ(scrubbed, "smb://user:xxxxxx next");
+    // A tag later in the line does not shield the credential before it.
+    StdoutOf([&] { scrubbed = ScrubSMBPasswords("mount smb://bob:Secret1@srv/share, retry :!ENC!"); });
+    EXPECT_EQ(scrubbed, "mount smb://bob:xxxxxx@srv/share, retry :!ENC!");
+}
+
+TEST(Scrub, PasswordsHoldingAtSignsDotsAndColonsAreMaskedWhole)
+{
+    EXPECT_EQ(ScrubSMBPasswords("smb://bob:p@ss@srv/share"), "smb://bob:xxxxxx@srv/share");
+    EXPECT_EQ(ScrubSMBPasswords("password=hunter2.secret x"), "password=xxxxxx x");
+    EXPECT_EQ(ScrubSMBPasswords("password=a:b:c,next"), "password=xxxxxx,next");
 }
 
 TEST(Scrub, MasksPasswordValuesUpToTheirSeparator)
