@@ -59,6 +59,10 @@ void LogMsgEx(LogStruct* log, int flags, uint32_t reserved, const char* function
 
 void LogFileRollover(LogStruct* log, bool force);
 void LogMsgWrite(LogStruct* log, const std::string& line);
+// What LogMsgEx does with a line for the file: LogFileRollover(log, false)
+// and then LogMsgWrite(log, line), with the rollover decided on the file
+// opened for the line (a line costs one open, fstat, write and close).
+void LogRolloverAndWrite(LogStruct* log, const std::string& line);
 
 // Masks credentials in a log line (details in scrub.cpp):
 //   "smb://user:secret@host/share" -> "smb://user:xxxxxx@host/share"
