@@ -11,15 +11,20 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <memory>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
 class DialogHostileTest : public ::testing::Test
 {
 protected:
-    std::unique_ptr<QProcess> start(const QStringList& options, bool fileSizeLimit = false)
+    // `inChild` runs in the child before the program (limits, mounts).
+    std::unique_ptr<QProcess> start(const QStringList& options, std::function<void()> inChild = {})
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -27,14 +32,8 @@ protected:
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         process->setProcessEnvironment(environment);
         process->setProcessChannelMode(QProcess::MergedChannels);
-        if (fileSizeLimit) {
-            // No file may grow: every write fails with EFBIG instead of
-            // killing the process (SIGXFSZ ignored).
-            process->setChildProcessModifier([] {
-                std::signal(SIGXFSZ, SIG_IGN);
-                const struct rlimit none = {0, 0};
-                setrlimit(RLIMIT_FSIZE, &none);
-            });
+        if (inChild) {
+            process->setChildProcessModifier(inChild);
         }
         process->start(QStringLiteral(VUSERALERT_PATH), options);
         EXPECT_TRUE(process->waitForStarted(30000)) << process->errorString().toStdString();
@@ -121,7 +120,13 @@ TEST_F(DialogHostileTest, UnusableDataDirectoryStillClosesAndExits)
 TEST_F(DialogHostileTest, FullDiskStillClosesAndExits)
 {
     root.writeConfig("debug=all\n");
-    auto dialog = start({"-suffix=full", "-ok", "-default=yes", "-timeout=1"}, true);
+    // No file may grow: every write fails with EFBIG instead of killing the
+    // process (SIGXFSZ ignored).
+    auto dialog = start({"-suffix=full", "-ok", "-default=yes", "-timeout=1"}, [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit none = {0, 0};
+        setrlimit(RLIMIT_FSIZE, &none);
+    });
     expectCleanExit(*dialog);
     const VUAMarkerMgr agent(std::string("full"));
     if (agent.Exists(MARKER_YES)) {
@@ -142,9 +147,71 @@ TEST_F(DialogHostileTest, CredentialsNeverReachTheLogUnmasked)
     agent.Write(MARKER_MESG, "mount smb://u:Secret7@h password=Secret8");
     expectCleanExit(*dialog);
 
+    // Marker names too long for the file system: the lines that say so
+    // carry the suffix as given, masked, never its file-name form.
+    const std::string tooLong = "smb://bob:Secret9@host/" + std::string(250, 'a');
+    auto named = start({QString::fromStdString("-suffix=" + tooLong), "-ok", "-default=yes", "-timeout=1"});
+    expectCleanExit(*named);
+    const std::string said = named->readAll().toStdString();
+    EXPECT_NE(said.find("marker names for suffix smb://bob:xxxxxx@host/aaa"), std::string::npos) << said;
+    EXPECT_NE(said.find("the answer \"yes\" is lost"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Secret"), std::string::npos) << said;
+
     const std::string log = ReadFile(root.userDir() + "VAgent.log");
     EXPECT_NE(log.find("suffix provided, set as smb://svc:xxxxxx@host password=xxxxxx,x"), std::string::npos)
         << log;
     EXPECT_NE(log.find("Invalid input name: smb://admin:xxxxxx@fileserver/share"), std::string::npos) << log;
+    EXPECT_NE(log.find("marker names for suffix smb://bob:xxxxxx@host/aaa"), std::string::npos) << log;
     EXPECT_EQ(log.find("Secret"), std::string::npos) << log;
+}
+
+// A marker the dialog cannot remove for want of anything but permission
+// is still carried out (found again, it would be carried out again): EXIT
+// on a read-only file system, or with a mount point at its name, closes
+// the dialog at once instead of leaving it to its time-out.
+TEST_F(DialogHostileTest, AMarkerThatCannotBeRemovedIsStillCarriedOut)
+{
+    const std::string cover = root.root() + "/cover";
+    WriteFile(cover, "");
+    const struct
+    {
+        const char* suffix;
+        const char* error;
+        bool mountPoint;
+    } cases[] = {{"readonly", "Read-only file system", false},
+                 {"mountpoint", "Device or resource busy", true}};
+    for (const auto& [suffix, error, mountPoint] : cases) {
+        const VUAMarkerMgr agent{std::string(suffix)};
+        agent.Write(MARKER_EXIT);
+        const std::string directory = root.userDir();
+        const std::string exitPath = agent.GetFilePath(MARKER_EXIT);
+        const bool coverMarker = mountPoint;
+        // In a mount namespace of the dialog's own: the directory bound
+        // read-only over itself, or a file bound over the marker.
+        auto dialog = start({QStringLiteral("-suffix=%1").arg(suffix), "-yesno", "-timeout=300"}, [=] {
+            const bool made =
+                ::unshare(CLONE_NEWNS) == 0 &&
+                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                (coverMarker
+                     ? ::mount(cover.c_str(), exitPath.c_str(), nullptr, MS_BIND, nullptr) == 0
+                     : ::mount(directory.c_str(), directory.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                           ::mount(nullptr, directory.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                                   nullptr) == 0);
+            if (!made) {
+                ::_exit(77);
+            }
+        });
+        ASSERT_TRUE(dialog->waitForFinished(60000)) << suffix << " was left to its time-out";
+        if (dialog->exitCode() == 77) {
+            GTEST_SKIP() << "needs a mount namespace of its own (CAP_SYS_ADMIN)";
+        }
+        EXPECT_EQ(dialog->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(dialog->exitCode(), 0);
+        const std::string said = dialog->readAll().toStdString();
+        EXPECT_NE(
+            said.find(std::string("cannot remove marker VUSERALERT_EXIT.") + suffix + " (" + error + ")"),
+            std::string::npos)
+            << said;
+        ::unlink(exitPath.c_str());
+    }
 }
